@@ -1,0 +1,265 @@
+// Fleet logging against a real Mosquitto broker of the test's own: terrix-cli measures terrix-sim's bus over
+// a pseudo-terminal and publishes, a subscriber with a kept session (or `terrix-cli collect`) takes the
+// records.
+
+#include "sim_cli.h"
+
+#include "core/publish/record_payload.h"
+#include "support/logged_process.h"
+#include "support/test_broker.h"
+
+#include <csignal>
+#include <thread>
+
+namespace terrix::test {
+namespace {
+
+using Messages = std::vector<std::pair<std::string, std::string>>;
+
+class PublishTest : public SimCliTest {
+protected:
+    void SetUp() override {
+        SaveBus(kSavedBus);
+        StartSim();
+    }
+    // The whole records of a module's binary file, one string each.
+    std::vector<std::string> FileRecords(int serial) const {
+        const std::string records = WholeRecords(serial);
+        std::vector<std::string> split;
+        for (size_t at = 0; at + kRecordSizes.at(serial) <= records.size(); at += kRecordSizes.at(serial)) {
+            split.push_back(records.substr(at, kRecordSizes.at(serial)));
+        }
+        return split;
+    }
+    size_t StoredRecords() const {
+        size_t count = 0;
+        for (const auto& [serial, size] : kRecordSizes) {
+            count += FileRecords(serial).size();
+        }
+        return count;
+    }
+    // Every stored record arrived, bit for bit, and each module's records arrived first in index order
+    // (repeats after a reconnection are allowed). Returns how often each (serial, index) came.
+    std::map<std::pair<int, uint32_t>, int> ExpectAllArrived(const Messages& messages) const {
+        std::map<std::pair<int, uint32_t>, int> seen;
+        std::map<int, std::vector<std::string>> firstArrivals;
+        for (const auto& [topic, payload] : messages) {
+            std::string error;
+            const std::optional<ReceivedRecord> record = ParseRecordPayload(payload, &error);
+            if (!record) {
+                ADD_FAILURE() << topic << ": " << error << ": " << payload;
+                continue;
+            }
+            EXPECT_EQ(topic, "fleet/" + std::to_string(record->serial) + "/record");
+            if (seen[{record->serial, record->index}]++ == 0) {
+                std::vector<std::string>& arrivals = firstArrivals[record->serial];
+                EXPECT_EQ(record->index, arrivals.size()) << record->serial << ": out of order";
+                arrivals.emplace_back(record->packed.begin(), record->packed.end());
+            }
+        }
+        for (const auto& [serial, size] : kRecordSizes) {
+            const std::vector<std::string> stored = FileRecords(serial);
+            EXPECT_FALSE(stored.empty()) << serial;
+            EXPECT_EQ(firstArrivals[serial], stored) << serial;
+        }
+        return seen;
+    }
+    std::vector<std::string> MeasureArgs(const std::string& url, std::vector<std::string> more) const {
+        std::vector<std::string> args = {"measure", "--rate", "0", "--publish", url};
+        args.insert(args.end(), more.begin(), more.end());
+        return Args(args);
+    }
+    // `measure --loop` in the background; its values (--json) and messages go to a log.
+    std::unique_ptr<LoggedProcess> MeasureLoop(const std::string& url) {
+        std::vector<std::string> args = MeasureArgs(url, {"--loop"});
+        args.insert(args.begin(), "--json");
+        args.erase(std::find(args.begin(), args.end(), "--quiet"));
+        return std::make_unique<LoggedProcess>(TERRIX_CLI_PATH, args, data / "measure.log");
+    }
+    static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+TEST_F(PublishTest, EachStoredRecordArrivesWithItsPayloadAndTheStatusSaysOffline) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    TestSubscriber subscriber(broker, "payload", "fleet/+/record");
+    const RunResult run = Cli({"measure", "--publish", broker.Url()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("wait"), std::string::npos) << run.err;
+
+    const Messages messages = subscriber.Receive(kRecordSizes.size(), 15'000);
+    ExpectAllArrived(messages);
+    const auto xv = std::find_if(messages.begin(), messages.end(),
+                                 [](const auto& m) { return m.first == "fleet/40218/record"; });
+    ASSERT_NE(xv, messages.end());
+    const nlohmann::json json = Json(xv->second);
+    EXPECT_EQ(json["station"], 3);
+    EXPECT_EQ(json["module"], "PX-TAVIK2XV");
+    EXPECT_EQ(json["index"], 0);
+    EXPECT_EQ(json["file"], json["time"]); // the first record of a new file
+    EXPECT_EQ(json["values"][1]["name"], "Moisture");
+    EXPECT_EQ(json["values"][1]["unit"], "%");
+
+    // The retained status, read by Mosquitto's own client.
+    const RunResult status =
+        RunProgram(FindProgram("mosquitto_sub"), {"-h", "127.0.0.1", "-p", std::to_string(broker.Port()),
+                                                  "-t", "fleet/status", "-C", "1", "-W", "5"});
+    EXPECT_EQ(status.out, "offline\n") << status.err;
+}
+
+TEST_F(PublishTest, BrokerDownAtStartThenUpDeliversTheBacklogInOrder) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TestSubscriber subscriber(broker, "backlog", "fleet/+/record"); // kept across the broker's restart
+    broker.Stop();
+
+    auto measure = MeasureLoop(broker.Url());
+    ASSERT_TRUE(measure->WaitForLog(
+        "publishing waits: 127.0.0.1:" + std::to_string(broker.Port()) + ": connection refused", 20'000))
+        << measure->Log();
+    ASSERT_TRUE(measure->WaitForLog("\"serial\":20513", 30'000)) << measure->Log(); // a round stored
+    ASSERT_TRUE(broker.Start());
+    ASSERT_TRUE(measure->WaitForLog("publishing resumed", 20'000)) << measure->Log();
+    Sleep(1000);
+    measure->Signal(SIGINT);
+    EXPECT_EQ(measure->WaitExit(30'000), 130) << measure->Log(); // as without publishing
+    ExpectAllArrived(subscriber.Receive(StoredRecords(), 15'000));
+}
+
+TEST_F(PublishTest, BrokerRestartedMidLoopLosesNothing) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TestSubscriber subscriber(broker, "restart", "fleet/+/record");
+    auto measure = MeasureLoop(broker.Url());
+    ASSERT_TRUE(measure->WaitForLog("\"serial\":31057", 30'000)) << measure->Log();
+    broker.Stop();
+    ASSERT_TRUE(measure->WaitForLog("publishing waits", 20'000)) << measure->Log();
+    Sleep(2500); // records stored meanwhile
+    ASSERT_TRUE(broker.Start());
+    ASSERT_TRUE(measure->WaitForLog("publishing resumed", 20'000)) << measure->Log();
+    Sleep(1000);
+    measure->Signal(SIGINT);
+    EXPECT_EQ(measure->WaitExit(30'000), 130) << measure->Log();
+    ExpectAllArrived(subscriber.Receive(StoredRecords(), 15'000));
+}
+
+// Killed with SIGKILL, the logger sends on its next start what the broker had not acknowledged, and nothing
+// that the cursor says was acknowledged.
+TEST_F(PublishTest, KilledLoggerGoesOnFromItsCursor) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TestSubscriber subscriber(broker, "kill", "fleet/+/record");
+    {
+        auto measure = MeasureLoop(broker.Url());
+        ASSERT_TRUE(measure->WaitForLog("\"serial\":40218", 30'000)) << measure->Log();
+        Sleep(2000);
+        ASSERT_TRUE(measure->Signal(SIGKILL));
+        ASSERT_EQ(measure->WaitExit(10'000), 128 + SIGKILL);
+    }
+    std::map<int, uint32_t> acknowledged;
+    for (const auto& [serial, size] : kRecordSizes) {
+        const std::string cursor = ReadFileBytes(data / (std::to_string(serial) + ".Published"));
+        const size_t at = cursor.find("Acknowledged=");
+        ASSERT_NE(at, std::string::npos) << serial << ": no cursor";
+        acknowledged[serial] = static_cast<uint32_t>(std::stoul(cursor.substr(at + 13)));
+        EXPECT_GT(acknowledged[serial], 0u) << serial;
+    }
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+    const auto seen = ExpectAllArrived(subscriber.Receive(StoredRecords(), 15'000));
+    for (const auto& [serial, count] : acknowledged) {
+        for (uint32_t index = 0; index < count; ++index) {
+            EXPECT_EQ(seen.at({serial, index}), 1) << serial << " record " << index << " sent again";
+        }
+    }
+}
+
+TEST_F(PublishTest, TlsWithTheTestsAuthorityAndRefusedWithAnother) {
+    TestBroker broker({.user = "", .password = "", .tls = true});
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    TestSubscriber subscriber(broker, "tls", "fleet/+/record");
+    TempDir other;
+    ASSERT_TRUE(TestBroker::MakeCertificates(other.path(), "Another authority"));
+
+    const RunResult refused =
+        Cli({"measure", "--publish", broker.Url(), "--ca-file", (other / "ca.pem").string()});
+    EXPECT_EQ(refused.exitCode, 0) << refused.err;
+    EXPECT_NE(refused.err.find("TLS"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("4 record(s) wait to be published"), std::string::npos) << refused.err;
+
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url(), "--ca-file", broker.CaFile().string()}));
+    ExpectAllArrived(subscriber.Receive(StoredRecords(), 15'000));
+}
+
+TEST_F(PublishTest, RefusedLoginWaitsAndTheRightPasswordSendsTheBacklog) {
+    TestBroker broker({.user = "logger", .password = "right", .tls = false});
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    TestSubscriber subscriber(broker, "login", "fleet/+/record");
+    WriteFileBytes(data / "wrong", "wrong\n");
+    WriteFileBytes(data / "right", "right\n");
+
+    const RunResult refused =
+        Cli({"measure", "--publish", broker.Url(), "--password-file", (data / "wrong").string()});
+    EXPECT_EQ(refused.exitCode, 0) << refused.err;
+    EXPECT_NE(refused.err.find("not authorised"), std::string::npos) << refused.err;
+
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url(), "--password-file", (data / "right").string()}));
+    ExpectAllArrived(subscriber.Receive(StoredRecords(), 15'000));
+}
+
+TEST_F(PublishTest, MalformedAddressesEndWithStatusOne) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"measure", "--publish", "http://broker/fleet"}, "must begin with mqtt://"},
+        {{"measure", "--publish", "mqtt://broker"}, "names no topic prefix"},
+        {{"measure", "--publish", "mqtt://logger:secret@broker/fleet"}, "a password does not belong"},
+        {{"measure", "--publish", "mqtts://broker/fleet", "--ca-file", "/nonexistent.pem"},
+         "/nonexistent.pem"},
+        {{"collect", "--subscribe", "mqtt://broker:99999/fleet"}, "from 1 to 65535"},
+    };
+    for (const auto& [args, message] : cases) {
+        ExpectFailure(args, 1, message);
+    }
+    // The same from the settings file's [Publish] section, which --no-publish overrides.
+    WriteFileBytes(data / "Terrix.ini", kSavedBus + "[Publish]\r\nURL=mqtt://broker/a/#\r\n");
+    ExpectFailure({"measure"}, 1, "topic prefix");
+    EXPECT_TRUE(FileNames().count("31042.BinMeasData") == 0); // refused before measuring
+    EXPECT_TRUE(CliOk({"measure", "--no-publish"}));
+}
+
+// Three kinds of module (two two-value modules, the XV module) and the multiplexer, collected into another
+// folder byte for byte, across a restart of the broker.
+TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TempDir central;
+    LoggedProcess collect(TERRIX_CLI_PATH,
+                          {"--data-dir", central.path().string(), "collect", "--subscribe", broker.Url(),
+                           "--client-id", "central"},
+                          data / "collect.log");
+    ASSERT_TRUE(collect.WaitForLog("collecting fleet/+/record", 10'000)) << collect.Log();
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+    broker.Stop();
+    ASSERT_TRUE(broker.Start());
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+
+    const auto same = [&] {
+        for (const auto& [serial, size] : kRecordSizes) {
+            for (const char* extension : {".BinMeasData", ".ASC"}) {
+                const std::string name = std::to_string(serial) + extension;
+                if (ReadFileBytes(central / name) != ReadFileBytes(data / name)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < 200 && !same(); ++i) {
+        Sleep(50);
+    }
+    EXPECT_TRUE(same()) << collect.Log();
+    EXPECT_EQ(FileRecords(40218).size(), 2u);
+    collect.Signal(SIGINT);
+    EXPECT_EQ(collect.WaitExit(10'000), 0) << collect.Log();
+}
+
+} // namespace
+} // namespace terrix::test
