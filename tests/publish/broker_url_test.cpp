@@ -58,7 +58,8 @@ TEST(BrokerUrl, RefusedAddressesSayWhy) {
         {"mqtt://broker:0/fleet", "from 1 to 65535"},
         {"mqtt://broker:65536/fleet", "from 1 to 65535"},
         {"mqtt://broker:18x3/fleet", "from 1 to 65535"},
-        {"mqtt://user:secret@broker/fleet", "a password does not belong"},
+        {"mqtt://user:secret@broker/fleet", "'mqtt://user:***@broker/fleet': a password does not belong"},
+        {"mqtt://user:se/cr@et@broker:x/fleet", "'mqtt://user:***@broker:x/fleet'"},
         {"mqtt://@broker/fleet", "user name before '@' is empty"},
         {"mqtt://[::1/fleet", "lacks its ']'"},
     };
@@ -67,6 +68,7 @@ TEST(BrokerUrl, RefusedAddressesSayWhy) {
         std::string error;
         EXPECT_FALSE(ParseBrokerUrl(text, &error));
         EXPECT_NE(error.find(why), std::string::npos) << error;
+        EXPECT_EQ(error.find("cr"), std::string::npos) << "no part of a password is repeated";
     }
 }
 
@@ -85,9 +87,17 @@ TEST(BrokerOptions, PasswordFromFileOrEnvironmentAndTlsFilesChecked) {
     settings.passwordFile.clear();
     ::setenv(kPasswordVariable, "from-env", 1);
     options = ResolveBrokerOptions(settings, &error);
-    ::unsetenv(kPasswordVariable);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->password, "from-env");
+
+    // A service's credential comes before the environment.
+    test::WriteFileBytes(dir / kPasswordCredential, "from-credential\n");
+    ::setenv("CREDENTIALS_DIRECTORY", dir.path().c_str(), 1);
+    options = ResolveBrokerOptions(settings, &error);
+    ::unsetenv("CREDENTIALS_DIRECTORY");
+    ::unsetenv(kPasswordVariable);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->password, "from-credential");
 
     const std::pair<PublishSettings, const char*> refused[] = {
         {{"mqtt://logger@broker/fleet", (dir / "missing").string(), "", "", ""}, "cannot be read"},
@@ -100,6 +110,38 @@ TEST(BrokerOptions, PasswordFromFileOrEnvironmentAndTlsFilesChecked) {
         SCOPED_TRACE(why);
         EXPECT_FALSE(ResolveBrokerOptions(given, &error));
         EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
+TEST(BrokerOptions, WarnsOfAPasswordAtRisk) {
+    test::TempDir dir;
+    const std::string file = (dir / "password").string();
+    test::WriteFileBytes(file, "pw\n");
+    const struct {
+        const char* url;
+        std::filesystem::perms perms;
+        std::vector<std::string> warned; // a distinctive part of each warning
+    } cases[] = {
+        {"mqtt://u@localhost/p", std::filesystem::perms::owner_read, {}},
+        {"mqtt://u@127.0.0.1/p", std::filesystem::perms::owner_read, {}},
+        {"mqtt://u@[::1]/p", std::filesystem::perms::owner_read | std::filesystem::perms::group_read, {}},
+        {"mqtts://u@broker.example.org/p", std::filesystem::perms::owner_read, {}},
+        {"mqtt://u@broker.example.org/p", std::filesystem::perms::owner_read, {"in clear text"}},
+        {"mqtts://u@broker/p", std::filesystem::perms::others_read, {"readable by every user"}},
+        {"mqtt://u@10.0.0.2/p",
+         std::filesystem::perms::others_read,
+         {"readable by every user", "clear text"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::filesystem::permissions(file, c.perms | std::filesystem::perms::owner_read);
+        std::string error;
+        const std::optional<BrokerOptions> options = ResolveBrokerOptions({c.url, file, "", "", ""}, &error);
+        ASSERT_TRUE(options) << error;
+        ASSERT_EQ(options->warnings.size(), c.warned.size());
+        for (size_t i = 0; i < c.warned.size(); ++i) {
+            EXPECT_NE(options->warnings[i].find(c.warned[i]), std::string::npos) << options->warnings[i];
+        }
     }
 }
 
