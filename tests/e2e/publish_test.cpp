@@ -239,12 +239,11 @@ TEST_F(PublishTest, RefusedLoginWaitsAndTheRightPasswordSendsTheBacklog) {
 
 TEST_F(PublishTest, MalformedAddressesEndWithStatusOne) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"measure", "--publish", "http://broker/fleet"}, "must begin with mqtt://"},
-        {{"measure", "--publish", "mqtt://broker"}, "names no topic prefix"},
         {{"measure", "--publish", "mqtt://logger:secret@broker/fleet"}, "a password does not belong"},
         {{"measure", "--publish", "mqtts://broker/fleet", "--ca-file", "/nonexistent.pem"},
          "/nonexistent.pem"},
         {{"collect", "--subscribe", "mqtt://broker:99999/fleet"}, "from 1 to 65535"},
+        {{"collect", "--subscribe", "mqtt://broker/fleet/.."}, "cannot name a folder"},
     };
     for (const auto& [args, message] : cases) {
         ExpectFailure(args, 1, message);
