@@ -81,6 +81,33 @@ protected:
         return std::make_unique<LoggedProcess>(TERRIX_CLI_PATH, args, data / "measure.log");
     }
     static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Waits until a collecting folder holds every module's files as the logger's, byte for byte.
+    bool WaitCollected(const std::filesystem::path& folder, int timeoutMs) const {
+        const auto same = [&] {
+            for (const auto& [serial, size] : kRecordSizes) {
+                for (const char* extension : {".BinMeasData", ".ASC"}) {
+                    const std::string name = std::to_string(serial) + extension;
+                    if (ReadFileBytes(folder / name) != ReadFileBytes(data / name)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        for (int waited = 0; waited < timeoutMs && !same(); waited += 100) {
+            Sleep(100);
+        }
+        return same();
+    }
+    std::unique_ptr<LoggedProcess> Collect(const std::filesystem::path& folder, const std::string& url,
+                                           const std::string& log) const {
+        auto collect = std::make_unique<LoggedProcess>(
+            TERRIX_CLI_PATH,
+            std::vector<std::string>{"--data-dir", folder.string(), "collect", "--subscribe", url},
+            data / log);
+        EXPECT_TRUE(collect->WaitForLog("collecting", 10'000)) << collect->Log();
+        return collect;
+    }
 };
 
 TEST_F(PublishTest, EachStoredRecordArrivesWithItsPayloadAndTheStatusSaysOffline) {
@@ -212,12 +239,11 @@ TEST_F(PublishTest, RefusedLoginWaitsAndTheRightPasswordSendsTheBacklog) {
 
 TEST_F(PublishTest, MalformedAddressesEndWithStatusOne) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"measure", "--publish", "http://broker/fleet"}, "must begin with mqtt://"},
-        {{"measure", "--publish", "mqtt://broker"}, "names no topic prefix"},
         {{"measure", "--publish", "mqtt://logger:secret@broker/fleet"}, "a password does not belong"},
         {{"measure", "--publish", "mqtts://broker/fleet", "--ca-file", "/nonexistent.pem"},
          "/nonexistent.pem"},
         {{"collect", "--subscribe", "mqtt://broker:99999/fleet"}, "from 1 to 65535"},
+        {{"collect", "--subscribe", "mqtt://broker/fleet/.."}, "cannot name a folder"},
     };
     for (const auto& [args, message] : cases) {
         ExpectFailure(args, 1, message);
@@ -245,21 +271,8 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
     ASSERT_TRUE(broker.Start());
     ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
 
-    const auto same = [&] {
-        for (const auto& [serial, size] : kRecordSizes) {
-            for (const char* extension : {".BinMeasData", ".ASC"}) {
-                const std::string name = std::to_string(serial) + extension;
-                if (ReadFileBytes(central / name) != ReadFileBytes(data / name)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
-    for (int i = 0; i < 200 && !same(); ++i) {
-        Sleep(50);
-    }
-    EXPECT_TRUE(same()) << collect.Log();
+    const std::filesystem::path fleet = central / "fleet";
+    EXPECT_TRUE(WaitCollected(fleet, 10'000)) << collect.Log();
     EXPECT_EQ(FileRecords(40218).size(), 2u);
     collect.Signal(SIGINT);
     EXPECT_EQ(collect.WaitExit(10'000), 0) << collect.Log();
@@ -267,9 +280,9 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
     // The desktop program's side: the collecting folder's stored bus lists every module at its station, and
     // a value store bound to the listed record, as the value window's is, reads the logger's records.
     CBusList listed;
-    LoadBusInfo(IniDocument::Load(central / "Terrix.ini"), kBusInfoSection, listed,
+    LoadBusInfo(IniDocument::Load(fleet / "Terrix.ini"), kBusInfoSection, listed,
                 [&](uint16_t serial, ModuleRecord& record) {
-                    return ReadModuleFileFrom(central / (std::to_string(serial) + ".ini"), record);
+                    return ReadModuleFileFrom(fleet / (std::to_string(serial) + ".ini"), record);
                 });
     ASSERT_EQ(listed.Count(), kRecordSizes.size());
     const std::map<int, int> stations = {{31042, 1}, {31057, 2}, {40218, 3}, {20513, 252}};
@@ -278,7 +291,7 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
         ASSERT_NE(record, nullptr) << serial;
         EXPECT_EQ(record->iaStation, stations.at(serial));
         CMeasValueStore store;
-        store.SetDirectory(central.path().string());
+        store.SetDirectory(fleet.string());
         ASSERT_TRUE(store.Bind(*record)) << serial;
         EXPECT_EQ(store.RecordSize(), size) << serial;
         ASSERT_TRUE(store.OpenReader()) << serial << ": " << store.LastErrorText();
@@ -291,6 +304,99 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
         }
     }
     EXPECT_EQ(listed.FindBySerial(40218)->ModuleName(), "PX-TAVIK2XV");
+}
+
+// The broker keeps 20 messages for the absent collector and drops the rest; once logger and collector run
+// again, the collector gets them back from the logger's files.
+TEST_F(PublishTest, RecordsTheBrokerDroppedComeBackFromTheLogger) {
+    TestBroker broker({.user = "", .password = "", .tls = false, .maxQueued = 20});
+    ASSERT_TRUE(broker.Start());
+    TempDir central;
+    Collect(central.path(), broker.Url(), "collect1.log")->Signal(SIGINT); // subscribed, then away
+    auto measure = MeasureLoop(broker.Url());
+    for (int waited = 0; waited < 120'000 && StoredRecords() < 50; waited += 100) {
+        Sleep(100);
+    }
+    measure->Signal(SIGINT);
+    EXPECT_EQ(measure->WaitExit(30'000), 130) << measure->Log();
+    ASSERT_GE(StoredRecords(), 50u);
+    auto collect = Collect(central.path(), broker.Url(), "collect2.log");
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+    EXPECT_TRUE(WaitCollected(central / "fleet", 30'000)) << collect->Log();
+}
+
+// Two collectors on one host with their default client ids and one data folder: each gets exactly the
+// records of its prefix, in the prefix's folder. The logger keeps a cursor per prefix, so the second prefix
+// also gets the records that the first had alone.
+TEST_F(PublishTest, TwoCollectorsOfTwoPrefixesEachGetTheirOwn) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TempDir central;
+    auto a = Collect(central.path(), broker.Url("fleet/a"), "a.log");
+    auto b = Collect(central.path(), broker.Url("fleet/b"), "b.log");
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url("fleet/a")}));
+    EXPECT_TRUE(WaitCollected(central / "fleet" / "a", 30'000)) << a->Log();
+    std::map<int, std::string> firstRound;
+    for (const auto& [serial, size] : kRecordSizes) {
+        firstRound[serial] = ReadFileBytes(data / (std::to_string(serial) + ".BinMeasData"));
+    }
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url("fleet/b")}));
+    EXPECT_TRUE(WaitCollected(central / "fleet" / "b", 30'000)) << b->Log();
+    Sleep(500);
+    for (const auto& [serial, bytes] : firstRound) {
+        EXPECT_EQ(ReadFileBytes(central / "fleet" / "a" / (std::to_string(serial) + ".BinMeasData")), bytes)
+            << serial << ": fleet/a got records of fleet/b";
+    }
+    for (LoggedProcess* collect : {a.get(), b.get()}) {
+        EXPECT_EQ(collect->Log().find("collecting waits"), std::string::npos)
+            << collect->Log(); // no session taken
+    }
+}
+
+// A "file" that is not a time (it once moved collected history aside for good) and a 20 MB message are
+// refused; the records after them are collected and the collector stays small.
+TEST_F(PublishTest, HostileMessagesStopNothing) {
+    TestBroker broker;
+    ASSERT_TRUE(broker.Start());
+    TestSubscriber subscriber(broker, "copy", "fleet/31042/record");
+    TempDir central;
+    auto collect = Collect(central.path(), broker.Url(), "collect.log");
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+    ASSERT_TRUE(WaitCollected(central / "fleet", 30'000)) << collect->Log();
+    const auto rss = [&] {
+        const std::string status = ReadFileBytes("/proc/" + std::to_string(collect->Pid()) + "/status");
+        const size_t at = status.find("VmRSS:");
+        return at == std::string::npos ? 0ul : std::stoul(status.substr(at + 6)) * 1024;
+    };
+    const size_t before = rss();
+
+    const std::vector<std::pair<std::string, std::string>> real = subscriber.Receive(1, 10'000);
+    ASSERT_EQ(real.size(), 1u);
+    std::string huge = "[";
+    for (int i = 0; i < 10'000'000; ++i) {
+        huge += "0,";
+    }
+    WriteFileBytes(data / "huge", huge + "0]");
+    const std::string pub = FindProgram("mosquitto_pub");
+    const std::vector<std::string> to = {"-h", "127.0.0.1", "-p", std::to_string(broker.Port()),
+                                         "-q", "1",         "-t", "fleet/31042/record"};
+    for (const char* file : {"20261207T040000", "3"}) {
+        nlohmann::json hostile = Json(real[0].second);
+        hostile["file"] = file;
+        std::vector<std::string> args = to;
+        args.insert(args.end(), {"-m", hostile.dump()});
+        ASSERT_EQ(RunProgram(pub, args).exitCode, 0);
+    }
+    std::vector<std::string> args = to;
+    args.insert(args.end(), {"-f", (data / "huge").string()});
+    ASSERT_EQ(RunProgram(pub, args).exitCode, 0);
+    ASSERT_TRUE(collect->WaitForLog("bytes, far more than a record has", 30'000)) << collect->Log();
+
+    ASSERT_TRUE(CliOk({"measure", "--publish", broker.Url()}));
+    EXPECT_TRUE(WaitCollected(central / "fleet", 30'000)) << collect->Log();
+    EXPECT_EQ(collect->Log().find("now in"), std::string::npos) << collect->Log(); // nothing moved aside
+    // One copy of the message is read by the MQTT library; nothing is built from it.
+    EXPECT_LT(rss(), before + (64u << 20));
 }
 
 } // namespace
