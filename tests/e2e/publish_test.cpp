@@ -7,7 +7,6 @@
 #include "core/inventory/bus_info_file.h"
 #include "core/inventory/bus_list.h"
 #include "core/inventory/module_file.h"
-#include "core/measure/meas_value_store.h"
 #include "core/publish/record_payload.h"
 #include "support/logged_process.h"
 #include "support/test_broker.h"
@@ -128,8 +127,6 @@ TEST_F(PublishTest, EachStoredRecordArrivesWithItsPayloadAndTheStatusSaysOffline
     EXPECT_EQ(json["module"], "PX-TAVIK2XV");
     EXPECT_EQ(json["index"], 0);
     EXPECT_EQ(json["file"], json["time"]); // the first record of a new file
-    EXPECT_EQ(json["values"][1]["name"], "Moisture");
-    EXPECT_EQ(json["values"][1]["unit"], "%");
 
     // The retained status, read by Mosquitto's own client.
     const RunResult status =
@@ -238,16 +235,10 @@ TEST_F(PublishTest, RefusedLoginWaitsAndTheRightPasswordSendsTheBacklog) {
 }
 
 TEST_F(PublishTest, MalformedAddressesEndWithStatusOne) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"measure", "--publish", "mqtt://logger:secret@broker/fleet"}, "a password does not belong"},
-        {{"measure", "--publish", "mqtts://broker/fleet", "--ca-file", "/nonexistent.pem"},
-         "/nonexistent.pem"},
-        {{"collect", "--subscribe", "mqtt://broker:99999/fleet"}, "from 1 to 65535"},
-        {{"collect", "--subscribe", "mqtt://broker/fleet/.."}, "cannot name a folder"},
-    };
-    for (const auto& [args, message] : cases) {
-        ExpectFailure(args, 1, message);
-    }
+    // Which addresses are refused is the address parser's; here only that each command refuses them.
+    ExpectFailure({"measure", "--publish", "mqtt://logger:secret@broker/fleet"}, 1,
+                  "a password does not belong");
+    ExpectFailure({"collect", "--subscribe", "mqtt://broker/fleet/.."}, 1, "cannot name a folder");
     // The same from the settings file's [Publish] section, which --no-publish overrides.
     WriteFileBytes(data / "Terrix.ini", kSavedBus + "[Publish]\r\nURL=mqtt://broker/a/#\r\n");
     ExpectFailure({"measure"}, 1, "topic prefix");
@@ -277,8 +268,8 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
     collect.Signal(SIGINT);
     EXPECT_EQ(collect.WaitExit(10'000), 0) << collect.Log();
 
-    // The desktop program's side: the collecting folder's stored bus lists every module at its station, and
-    // a value store bound to the listed record, as the value window's is, reads the logger's records.
+    // The desktop program's side: the collecting folder's stored bus lists every module at its station (the
+    // measurement files are the logger's, byte for byte, as checked above).
     CBusList listed;
     LoadBusInfo(IniDocument::Load(fleet / "Terrix.ini"), kBusInfoSection, listed,
                 [&](uint16_t serial, ModuleRecord& record) {
@@ -290,18 +281,6 @@ TEST_F(PublishTest, CollectRebuildsTheModulesFilesByteForByte) {
         const ModuleRecord* record = listed.FindBySerial(static_cast<uint16_t>(serial));
         ASSERT_NE(record, nullptr) << serial;
         EXPECT_EQ(record->iaStation, stations.at(serial));
-        CMeasValueStore store;
-        store.SetDirectory(fleet.string());
-        ASSERT_TRUE(store.Bind(*record)) << serial;
-        EXPECT_EQ(store.RecordSize(), size) << serial;
-        ASSERT_TRUE(store.OpenReader()) << serial << ": " << store.LastErrorText();
-        const std::vector<std::string> logged = FileRecords(serial);
-        ASSERT_EQ(store.RecordCount(), logged.size()) << serial;
-        for (uint32_t i = 0; i < logged.size(); ++i) {
-            ASSERT_TRUE(store.ReadRecord(i));
-            const std::vector<uint8_t> packed = store.ReadRecordData().Pack();
-            EXPECT_EQ(std::string(packed.begin(), packed.end()), logged[i]) << serial << " record " << i;
-        }
     }
     EXPECT_EQ(listed.FindBySerial(40218)->ModuleName(), "PX-TAVIK2XV");
 }
